@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ics/calendar_address.h"
+#include "ics/calendar_cache.h"
 #include "ics/calendar_events.h"
 #include "ics/calendar_text.h"
 #include "ics/import_options.h"
@@ -40,6 +42,10 @@ TEST(ImportOptions, ReadsEveryOptionAndRefusesMistakes) {
       {{"--body=yes", "a.ics"}, "option --body takes no value"},
       {{"--verbose", "a.ics"}, "unknown option --verbose"},
       {{"--tz=", "a.ics"}, "--tz takes a time zone name like Europe/Berlin"},
+      {{"--offline", "https://example.com/a.ics"}, ""},
+      {{"--refresh", "webcal://example.com/a"}, ""},
+      {{"--offline", "--refresh", "a.ics"}, "--offline and --refresh cannot be used together"},
+      {{"--offline=yes", "a.ics"}, "option --offline takes no value"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -50,6 +56,75 @@ TEST(ImportOptions, ReadsEveryOptionAndRefusesMistakes) {
     EXPECT_EQ(options->weeks, c.weeks);
     EXPECT_EQ(options->perPage, c.perPage);
   }
+}
+
+// The shown form keeps the scheme as written and the host, and nothing of
+// what may hold a calendar's secret: user information, port, path, query,
+// fragment.
+TEST(CalendarAddress, ShowsOnlySchemeAndHost) {
+  struct Case {
+    std::string argument;
+    bool address;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"https://calendar.example.com/ical/a%40b/private-k3y/basic.ics", true,
+       "https://calendar.example.com/\u2026"},
+      {"HTTPS://Calendar.Example.com/x", true, "https://Calendar.Example.com/\u2026"},
+      {"webcal://p01-caldav.icloud.com/published/2/SECRET", true,
+       "webcal://p01-caldav.icloud.com/\u2026"},
+      {"http://user:password@127.0.0.1:8080/a.ics?token=SECRET#x", true, "http://127.0.0.1/\u2026"},
+      {"https://[::1]:8443/SECRET", true, "https://[::1]/\u2026"},
+      {"https://?SECRET", true, "https://\u2026"},
+      {"https://", true, "https://\u2026"},
+      {"https://exa mple.com/SECRET", true, "https://\u2026"},
+      {"ftp://example.com/a.ics", false, ""},
+      {"http:/example.com/a.ics", false, ""},
+      {"webcals://example.com/a.ics", false, ""},
+      {"family.ics", false, ""},
+      {"-", false, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsAddress(c.argument), c.address) << c.argument;
+    if (c.address) {
+      EXPECT_EQ(ShownAddress(c.argument), c.shown) << c.argument;
+    }
+  }
+}
+
+TEST(CalendarAddress, SaysAgesAndReadsTheEnvironment) {
+  const std::pair<std::time_t, std::string> ages[] = {
+      {-5, "under a minute ago"},      {59, "under a minute ago"}, {60, "1 minute ago"},
+      {7199, "119 minutes ago"},       {7200, "2 hours ago"},      {3 * 3600 + 60, "3 hours ago"},
+      {2 * 86400 - 1, "47 hours ago"}, {2 * 86400, "2 days ago"},  {400 * 86400, "400 days ago"},
+  };
+  for (const auto& [seconds, text] : ages) EXPECT_EQ(AgeText(1000000, 1000000 + seconds), text);
+
+  struct Timeout {
+    std::string text;
+    long seconds;
+    bool warned;
+  };
+  const Timeout timeouts[] = {
+      {"", 60, false},  {"2", 2, false},  {"60", 60, false}, {"0", 60, true},
+      {"61", 60, true}, {"-1", 60, true}, {"2s", 60, true},  {"99999999999", 60, true},
+  };
+  for (const Timeout& timeout : timeouts) {
+    std::vector<std::string> warnings;
+    const FetchSettings settings =
+        ReadFetchSettings({"", "/home/u", "", timeout.text}, CacheUse::kAsk, warnings);
+    EXPECT_EQ(settings.transferSeconds, timeout.seconds) << timeout.text;
+    EXPECT_EQ(warnings.size(), timeout.warned ? 1u : 0u) << timeout.text;
+  }
+  std::vector<std::string> warnings;
+  EXPECT_EQ(ReadFetchSettings({"", "", "", "0"}, CacheUse::kAsk, warnings).cacheFolder, "");
+  EXPECT_EQ(warnings, std::vector<std::string>{
+                          "WEKSET_FETCH_TIMEOUT takes seconds from 1 to 60, not 0; the limit "
+                          "stays 60 seconds"});
+  EXPECT_EQ(CacheFolder("/tmp/c", "/home/u"), "/tmp/c/wekset");
+  EXPECT_EQ(CacheFolder("relative", "/home/u"), "/home/u/.cache/wekset");
+  EXPECT_EQ(CacheFolder("", "/home/u"), "/home/u/.cache/wekset");
+  EXPECT_EQ(CacheFolder("", ""), "");
 }
 
 TEST(KnownZone, LoadsOnlyNamesThatTheZoneDatabaseLists) {
